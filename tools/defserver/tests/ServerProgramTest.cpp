@@ -1,0 +1,96 @@
+// The server program as a vendor runs it: making a key pair, and refusing
+// to start without what it serves from.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "Signing.h"
+#include "common/Base64.h"
+
+namespace defserver {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // standard output and error
+};
+
+Outcome Program(const std::string& arguments) {
+    Outcome run;
+    const std::string command = std::string(BASTION_DEFSERVER_PROGRAM) + " " + arguments + " 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 256> buffer;
+    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), read);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class ServerProgramTest : public ::testing::Test {
+protected:
+    ServerProgramTest() {
+        fs::remove_all(root);
+        fs::create_directories(root / "changes");
+    }
+    ~ServerProgramTest() override { fs::remove_all(root); }
+    std::string Path(const char* name) const { return (root / name).string(); }
+
+    const fs::path root = fs::temp_directory_path() / ("defserver-program-" + std::to_string(::getpid()));
+};
+
+TEST_F(ServerProgramTest, KeygenPrintsThePublicKeyTheBuildTakesAndNeverOverwritesAKey) {
+    const Outcome made = Program("keygen --out " + Path("key.pem"));
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const std::string printed = made.output.substr(0, made.output.find('\n'));
+    EXPECT_EQ(printed.size(), 88u);
+    std::ifstream kept(Path("key.pem.pub"));
+    std::string keptKey;
+    std::getline(kept, keptKey);
+    EXPECT_EQ(keptKey, printed) << "the public key is kept beside the private one";
+    struct stat status {};
+    ASSERT_EQ(::stat(Path("key.pem").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "the private key is its owner's alone";
+    std::string error;
+    const std::unique_ptr<Signer> signer = Signer::Load(Path("key.pem"), error);
+    ASSERT_TRUE(signer) << error;
+    EXPECT_EQ(bastion::Base64Encode(signer->PublicKey()), printed);
+    EXPECT_TRUE(VerifySignature(signer->PublicKey(), "bytes", signer->Sign("bytes")));
+
+    const Outcome again = Program("keygen --out " + Path("key.pem"));
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.output.find("not overwritten"), std::string::npos) << again.output;
+    EXPECT_EQ(Signer::Load(Path("key.pem"), error)->PublicKey(), signer->PublicKey());
+}
+
+TEST_F(ServerProgramTest, DoesNotStartWithoutItsChangesItsFeedbackStoreOrAUsableKey) {
+    struct Case {
+        std::string arguments;
+        std::string says;
+    };
+    std::ofstream(Path("not-a-key.pem")) << "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n";
+    const Case cases[] = {
+        {"--changes " + Path("missing"), "cannot read the change sets"},
+        {"--changes " + Path("changes") + " --feedback " + Path("missing/feedback.sqlite"),
+         "cannot open the feedback database"},
+        {"--changes " + Path("changes") + " --key " + Path("missing.pem"), "cannot read the key"},
+        {"--changes " + Path("changes") + " --key " + Path("not-a-key.pem"), "holds no P-256 private key"},
+    };
+    for (const Case& each : cases) {
+        const Outcome run = Program("serve " + each.arguments + " --port 0 --lifetime 5");
+        EXPECT_EQ(run.exitCode, 1) << each.arguments;
+        EXPECT_NE(run.output.find(each.says), std::string::npos) << run.output;
+    }
+}
+
+}  // namespace
+}  // namespace defserver
