@@ -82,6 +82,9 @@ TEST_F(ServerProgramTest, DoesNotStartWithoutItsChangesItsFeedbackStoreOrAUsable
         {"--changes " + Path("missing"), "cannot read the change sets"},
         {"--changes " + Path("changes") + " --feedback " + Path("missing/feedback.sqlite"),
          "cannot open the feedback database"},
+        // Nothing listens on port 1; the password is not told to the log.
+        {"--changes " + Path("changes") + " --feedback postgresql://vendor:secret@127.0.0.1:1/feedback",
+         "cannot open the feedback database postgresql://vendor@127.0.0.1:1/feedback: "},
         {"--changes " + Path("changes") + " --key " + Path("missing.pem"), "cannot read the key"},
         {"--changes " + Path("changes") + " --key " + Path("not-a-key.pem"), "holds no P-256 private key"},
     };
@@ -89,7 +92,18 @@ TEST_F(ServerProgramTest, DoesNotStartWithoutItsChangesItsFeedbackStoreOrAUsable
         const Outcome run = Program("serve " + each.arguments + " --port 0 --lifetime 5");
         EXPECT_EQ(run.exitCode, 1) << each.arguments;
         EXPECT_NE(run.output.find(each.says), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("secret"), std::string::npos) << run.output;
     }
+}
+
+TEST_F(ServerProgramTest, EndsCleanlyWhenTheServiceManagerStopsIt) {
+    // Started in the background, told to stop as systemd does once it
+    // listens, and waited for: exit code 0 and its message.
+    const Outcome run = Program(
+        "serve --changes " + Path("changes") + " --port 0 --port-file " + Path("port") + " --lifetime 30 & server=$!; " +
+        "for i in $(seq 100); do [ -s " + Path("port") + " ] && break; sleep 0.1; done; " +
+        "kill -TERM $server; wait $server; echo \"ended $?\"");
+    EXPECT_NE(run.output.find("ended 0"), std::string::npos) << run.output;
 }
 
 }  // namespace
