@@ -5,6 +5,7 @@
 #include <array>
 
 #include "PostgresFeedbackStore.h"
+#include "common/Text.h"
 #include "SqliteFeedbackStore.h"
 
 namespace defserver {
@@ -15,14 +16,24 @@ bool IsPostgresUri(const std::string& location) {
 
 std::string ShownLocation(const std::string& location) {
     if (!IsPostgresUri(location)) return location;
+    // A password may come as "password=" among the parameters.
+    std::string shown = location;
+    if (const std::size_t query = shown.find('?'); query != std::string::npos) {
+        std::string kept;
+        for (const std::string& parameter : bastion::Split(shown.substr(query + 1), "&")) {
+            if (parameter.empty() || parameter.rfind("password=", 0) == 0) continue;
+            kept += (kept.empty() ? "" : "&") + parameter;
+        }
+        shown = shown.substr(0, query) + (kept.empty() ? "" : "?" + kept);
+    }
     // scheme://user:password@host...: the password goes.
-    const std::size_t users = location.find("://") + 3;
-    const std::size_t at = location.find('@', users);
-    const std::size_t slash = location.find('/', users);
-    if (at == std::string::npos || (slash != std::string::npos && slash < at)) return location;
-    const std::size_t colon = location.find(':', users);
-    if (colon == std::string::npos || colon > at) return location;
-    return location.substr(0, colon) + location.substr(at);
+    const std::size_t users = shown.find("://") + 3;
+    const std::size_t at = shown.find('@', users);
+    const std::size_t slash = shown.find('/', users);
+    if (at == std::string::npos || (slash != std::string::npos && slash < at)) return shown;
+    const std::size_t colon = shown.find(':', users);
+    if (colon == std::string::npos || colon > at) return shown;
+    return shown.substr(0, colon) + shown.substr(at);
 }
 
 std::string NewRowIdentity() {
